@@ -1,12 +1,371 @@
+#include "TestHttpServer.h"
+#include "net/HttpTransfer.h"
+
+#include <QElapsedTimer>
 #include <QtTest>
 
-// Placeholder until this area's tests land.
+#include <ctime>
+
+namespace {
+
+QList<int> statesOf(const QSignalSpy &spy)
+{
+    QList<int> states;
+    for (const QList<QVariant> &args : spy)
+        states.append(args.at(0).toInt());
+    return states;
+}
+
+QByteArray sampleBody(int size)
+{
+    QByteArray body(size, '\0');
+    for (int i = 0; i < size; ++i)
+        body[i] = static_cast<char>('A' + i % 26);
+    return body;
+}
+
+} // namespace
+
 class HttpTransferTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void placeholder() {}
+    void initTestCase();
+    void init();
+
+    void fetch_reportsEveryStepInOrder_data();
+    void fetch_reportsEveryStepInOrder();
+    void errorStatusWithBody_isOk_data();
+    void errorStatusWithBody_isOk();
+    void bodySizeCap_data();
+    void bodySizeCap();
+    void failures_areErrorsWithState11_data();
+    void failures_areErrorsWithState11();
+    void stalledServer_timesOutAfterLimit();
+    void nonHttpAddress_refusedWithoutNetwork_data();
+    void nonHttpAddress_refusedWithoutNetwork();
+    void redirect_followedWithinHttp_data();
+    void redirect_followedWithinHttp();
+    void redirectSchemes_neverDowngradeHttps_data();
+    void redirectSchemes_neverDowngradeHttps();
+    void userInfo_neverSent();
+    void cancelFromStateHandler_endsRequest_data();
+    void cancelFromStateHandler_endsRequest();
+
+private:
+    TestHttpServer *m_server = nullptr;
 };
+
+void HttpTransferTest::initTestCase()
+{
+    // Every request goes to our own server, never through a proxy.
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+void HttpTransferTest::init()
+{
+    delete m_server;
+    m_server = new TestHttpServer(this);
+    QVERIFY(m_server->start());
+}
+
+void HttpTransferTest::fetch_reportsEveryStepInOrder_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("ip literal") << QStringLiteral("127.0.0.1") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+    QTest::newRow("localhost") << QStringLiteral("localhost") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+}
+
+void HttpTransferTest::fetch_reportsEveryStepInOrder()
+{
+    QFETCH(QString, host);
+    QFETCH(QList<int>, expected);
+    const QByteArray file = sampleBody(5000);
+    m_server->setBody(QStringLiteral("/zanbo/zanbol6.txt"), file);
+
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body;
+    const QUrl url(QStringLiteral("http://%1:%2/zanbo/zanbol6.txt").arg(host).arg(m_server->port()));
+    QCOMPARE(transfer.get(url, body), HttpTransfer::Result::Ok);
+    QCOMPARE(body, file);
+    QCOMPARE(transfer.httpStatus(), 200);
+    QCOMPARE(statesOf(spy), expected);
+}
+
+void HttpTransferTest::errorStatusWithBody_isOk_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("page");
+    const QByteArray page = QByteArrayLiteral("<html><body>Sorry</body></html>");
+    QTest::newRow("404 page") << QStringLiteral("/gone.html") << 404 << page;
+    QTest::newRow("500 page") << QStringLiteral("/broken.html") << 500 << page;
+    QTest::newRow("path without route") << QStringLiteral("/nothing") << 404 << TestHttpServer::notFoundPage();
+    QTest::newRow("200 empty body") << QStringLiteral("/empty") << 200 << QByteArray();
+}
+
+void HttpTransferTest::errorStatusWithBody_isOk()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, page);
+    if (path != QLatin1String("/nothing"))
+        m_server->setBody(path, page, status);
+
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body = "stale";
+    QCOMPARE(transfer.get(m_server->url(path), body), HttpTransfer::Result::Ok);
+    QCOMPARE(transfer.httpStatus(), status);
+    QCOMPARE(body, page);
+    QVERIFY(!statesOf(spy).contains(11));
+    QCOMPARE(statesOf(spy).constLast(), 12);
+}
+
+void HttpTransferTest::bodySizeCap_data()
+{
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("accepted");
+    const int cap = int(HttpTransfer::MaxBodyBytes);
+    const int huge = 2 * 1024 * 1024;
+    const auto length = int(TestHttpServer::Framing::ContentLength);
+    const auto chunked = int(TestHttpServer::Framing::Chunked);
+    const auto untilClose = int(TestHttpServer::Framing::UntilClose);
+    QTest::newRow("length, at cap") << length << cap << true;
+    QTest::newRow("length, one over") << length << cap + 1 << false;
+    QTest::newRow("length, 2 MiB") << length << huge << false;
+    QTest::newRow("chunked, at cap") << chunked << cap << true;
+    QTest::newRow("chunked, one over") << chunked << cap + 1 << false;
+    QTest::newRow("chunked, 2 MiB") << chunked << huge << false;
+    QTest::newRow("until close, at cap") << untilClose << cap << true;
+    QTest::newRow("until close, 2 MiB") << untilClose << huge << false;
+}
+
+void HttpTransferTest::bodySizeCap()
+{
+    QFETCH(int, framing);
+    QFETCH(int, size);
+    QFETCH(bool, accepted);
+    const QByteArray file = sampleBody(size);
+    m_server->setBody(QStringLiteral("/big"), file, 200, TestHttpServer::Framing(framing));
+
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body = "stale";
+    const HttpTransfer::Result result = transfer.get(m_server->url(QStringLiteral("/big")), body);
+    if (accepted) {
+        QCOMPARE(result, HttpTransfer::Result::Ok);
+        QCOMPARE(body.size(), file.size());
+        QCOMPARE(body, file);
+    } else {
+        QCOMPARE(result, HttpTransfer::Result::Error);
+        QVERIFY(body.isEmpty());
+        QCOMPARE(statesOf(spy).constLast(), 11);
+        QVERIFY(!transfer.errorText().isEmpty());
+    }
+}
+
+void HttpTransferTest::failures_areErrorsWithState11_data()
+{
+    // %1 is our server's port, %2 a port nothing listens on.
+    QTest::addColumn<QString>("address");
+    QTest::newRow("nothing listening") << QStringLiteral("http://127.0.0.1:%2/zanbo/zanbol6.txt");
+    QTest::newRow("dropped mid-body") << QStringLiteral("http://127.0.0.1:%1/drop");
+    QTest::newRow("dropped before body") << QStringLiteral("http://127.0.0.1:%1/drop-early");
+    QTest::newRow("redirect loop") << QStringLiteral("http://127.0.0.1:%1/loop");
+    // Followed, not handed back as the 302 page: the https address is tried.
+    QTest::newRow("redirect up to https") << QStringLiteral("http://127.0.0.1:%1/to-https");
+    QTest::newRow("redirect to ftp") << QStringLiteral("http://127.0.0.1:%1/to-ftp");
+}
+
+void HttpTransferTest::failures_areErrorsWithState11()
+{
+    QFETCH(QString, address);
+    const quint16 unused = TestHttpServer::unusedPort();
+    QVERIFY(unused != 0);
+    m_server->setDropMidBody(QStringLiteral("/drop"), sampleBody(10000), 4000);
+    m_server->setDropMidBody(QStringLiteral("/drop-early"), sampleBody(10000), 0);
+    m_server->setRedirect(QStringLiteral("/loop"), QStringLiteral("/loop"));
+    m_server->setRedirect(QStringLiteral("/to-https"), QStringLiteral("https://127.0.0.1:%1/x").arg(unused));
+    m_server->setRedirect(QStringLiteral("/to-ftp"), QStringLiteral("ftp://127.0.0.1:%1/x").arg(m_server->port()));
+
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body = "stale";
+    QElapsedTimer clock;
+    clock.start();
+    const QUrl url(QString(address)
+                       .replace(QLatin1String("%1"), QString::number(m_server->port()))
+                       .replace(QLatin1String("%2"), QString::number(unused)));
+    QCOMPARE(transfer.get(url, body), HttpTransfer::Result::Error);
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(body.isEmpty());
+    QVERIFY(!transfer.errorText().isEmpty());
+    const QList<int> states = statesOf(spy);
+    QCOMPARE(states.constLast(), 11);
+    QCOMPARE(states.count(11), 1);
+    QVERIFY(!states.contains(12));
+    // Whatever connection was made is closed before get() returns.
+    QCOMPARE(states.count(9), states.count(4));
+    QCOMPARE(states.count(10), states.count(4));
+}
+
+void HttpTransferTest::stalledServer_timesOutAfterLimit()
+{
+    m_server->setStall(QStringLiteral("/slow"));
+    HttpTransfer transfer;
+    transfer.setRequestTimeout(1);
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body = "stale";
+    QElapsedTimer clock;
+    clock.start();
+    const std::clock_t cpuBefore = std::clock();
+    QCOMPARE(transfer.get(m_server->url(QStringLiteral("/slow")), body), HttpTransfer::Result::Timeout);
+    const qint64 elapsed = clock.elapsed();
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    QVERIFY2(elapsed >= 950 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+    // Waiting must not spin the processor.
+    QVERIFY2(cpuSeconds < 0.5, qPrintable(QString::number(cpuSeconds)));
+    QVERIFY(body.isEmpty());
+    QCOMPARE(m_server->requestCount(QStringLiteral("/slow")), 1);
+    QCOMPARE(statesOf(spy), (QList<int>{1, 2, 3, 4, 5, 6, 9, 10, 11}));
+}
+
+void HttpTransferTest::nonHttpAddress_refusedWithoutNetwork_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1:%1/x");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("bare path") << QStringLiteral("/etc/passwd");
+    QTest::newRow("no scheme") << QStringLiteral("localhost:%1/x");
+    QTest::newRow("http without host") << QStringLiteral("http:///x");
+    QTest::newRow("empty") << QString();
+}
+
+void HttpTransferTest::nonHttpAddress_refusedWithoutNetwork()
+{
+    QFETCH(QString, address);
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body = "stale";
+    const QUrl url(address.contains(QLatin1String("%1")) ? address.arg(m_server->port()) : address);
+    QCOMPARE(transfer.get(url, body), HttpTransfer::Result::Error);
+    QVERIFY(body.isEmpty());
+    QVERIFY(!transfer.errorText().isEmpty());
+    QCOMPARE(statesOf(spy), QList<int>{11});
+    QCoreApplication::processEvents();
+    QCOMPARE(m_server->connectionCount(), 0);
+}
+
+void HttpTransferTest::redirect_followedWithinHttp_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("hops");
+    QTest::newRow("302 to a path") << QStringLiteral("/moved") << 1;
+    QTest::newRow("301 to an absolute address") << QStringLiteral("/moved-absolute") << 1;
+    QTest::newRow("two hops") << QStringLiteral("/twice") << 2;
+}
+
+void HttpTransferTest::redirect_followedWithinHttp()
+{
+    QFETCH(QString, first);
+    QFETCH(int, hops);
+    const QByteArray file = sampleBody(300);
+    m_server->setBody(QStringLiteral("/new/zanbol6.txt"), file);
+    m_server->setRedirect(QStringLiteral("/moved"), QStringLiteral("/new/zanbol6.txt"));
+    m_server->setRedirect(QStringLiteral("/moved-absolute"),
+                          m_server->url(QStringLiteral("/new/zanbol6.txt")).toString(), 301);
+    m_server->setRedirect(QStringLiteral("/twice"), QStringLiteral("/moved"));
+
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QByteArray body;
+    QCOMPARE(transfer.get(m_server->url(first), body), HttpTransfer::Result::Ok);
+    QCOMPARE(body, file);
+    QCOMPARE(transfer.httpStatus(), 200);
+    QCOMPARE(m_server->requestCount(first), 1);
+    QCOMPARE(m_server->requestCount(QStringLiteral("/new/zanbol6.txt")), 1);
+    // Each hop runs on a connection of its own, opened and closed in full;
+    // the host is looked up once, later hops find it already resolved.
+    QList<int> expected{1, 2};
+    for (int i = 0; i <= hops; ++i)
+        expected << 3 << 4 << 5 << 6 << 7 << 8 << 9 << 10;
+    expected << 12;
+    QCOMPARE(statesOf(spy), expected);
+}
+
+void HttpTransferTest::redirectSchemes_neverDowngradeHttps_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("schemes");
+    QTest::newRow("http") << QUrl(QStringLiteral("http://example.invalid/zanbo/")) << QStringLiteral("http,https");
+    QTest::newRow("https") << QUrl(QStringLiteral("https://example.invalid/zanbo/")) << QStringLiteral("https");
+    QTest::newRow("HTTPS") << QUrl(QStringLiteral("HTTPS://example.invalid/zanbo/")) << QStringLiteral("https");
+}
+
+void HttpTransferTest::redirectSchemes_neverDowngradeHttps()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, schemes);
+    QCOMPARE(HttpTransfer::redirectSchemes(url), schemes);
+}
+
+void HttpTransferTest::userInfo_neverSent()
+{
+    m_server->setBody(QStringLiteral("/f"), "data");
+    HttpTransfer transfer;
+    QByteArray body;
+    const QUrl url(QStringLiteral("http://zanbo:secret@127.0.0.1:%1/f").arg(m_server->port()));
+    QCOMPARE(transfer.get(url, body), HttpTransfer::Result::Ok);
+    const QByteArray head = m_server->lastRequestHead(QStringLiteral("/f")).toLower();
+    QVERIFY(!head.isEmpty());
+    QVERIFY(!head.contains("authorization"));
+    QVERIFY(!head.contains("secret"));
+}
+
+void HttpTransferTest::cancelFromStateHandler_endsRequest_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    for (int state : {1, 2, 3, 4, 5, 6, 7, 8})
+        QTest::newRow(qPrintable(QStringLiteral("state %1").arg(state))) << state;
+}
+
+void HttpTransferTest::cancelFromStateHandler_endsRequest()
+{
+    QFETCH(int, cancelAt);
+    const QByteArray file = sampleBody(500 * 1024);
+    m_server->setBody(QStringLiteral("/f"), file);
+    m_server->setStall(QStringLiteral("/slow"));
+    const QString path = cancelAt <= 6 ? QStringLiteral("/slow") : QStringLiteral("/f");
+
+    HttpTransfer transfer;
+    QSignalSpy spy(&transfer, &HttpTransfer::stateChanged);
+    QMetaObject::Connection canceller = connect(&transfer, &HttpTransfer::stateChanged, this,
+                                                [&](int state) {
+                                                    if (state == cancelAt)
+                                                        transfer.cancel();
+                                                });
+    QByteArray body = "stale";
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(transfer.get(m_server->url(path), body), HttpTransfer::Result::Cancelled);
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(body.isEmpty());
+    const QList<int> states = statesOf(spy);
+    QVERIFY(states.contains(cancelAt));
+    QVERIFY(!states.contains(11));
+    QVERIFY(!states.contains(12));
+    QCOMPARE(states.count(9), states.count(4));
+
+    // The cancel ended that request only; the next one runs in full.
+    disconnect(canceller);
+    QCOMPARE(transfer.get(m_server->url(QStringLiteral("/f")), body), HttpTransfer::Result::Ok);
+    QCOMPARE(body, file);
+}
 
 QTEST_GUILESS_MAIN(HttpTransferTest)
 #include "tst_HttpTransfer.moc"
